@@ -1,0 +1,16 @@
+# Fails unless the library's dynamic symbol table defines DlPortWritePortUchar
+# and no other function or object of its own.
+execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REPLACE "\n" ";" lines "${out}")
+set(exports "")
+foreach(line IN LISTS lines)
+  if(line MATCHES " [TDBRVW] ([A-Za-z_][A-Za-z0-9_@.]*)$")
+    list(APPEND exports ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+if(NOT exports STREQUAL "DlPortWritePortUchar")
+  message(FATAL_ERROR "exports of ${LIB}: '${exports}', expected only DlPortWritePortUchar")
+endif()
