@@ -109,11 +109,11 @@ void PortIo::ReportOnce(const std::string& message) {
   }
 }
 
-void PortIo::Write(uint32_t address, uint8_t value) {
+void PortIo::Write(uint32_t address, uint8_t value, bool emulated) {
   Register which = Register::None;
   Port* port = FindPort(address, which);
   if (port == nullptr) {
-    if (!reportedMissing_ && (address & 0xFFFFFC00u) == 0) {
+    if (!reportedMissing_ && !emulated && (address & 0xFFFFFC00u) == 0) {
       reportedMissing_ = true;
       char text[256];
       std::snprintf(text, sizeof text,

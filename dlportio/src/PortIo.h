@@ -59,8 +59,9 @@ class PortIo {
   PortIo(const PortIo&) = delete;
   PortIo& operator=(const PortIo&) = delete;
 
-  // DlPortWritePortUchar's work. Never blocks.
-  void Write(uint32_t address, uint8_t value);
+  // DlPortWritePortUchar's work. Never blocks. While the LED matrix emulator
+  // shows the writes (emulated), a missing port is not reported.
+  void Write(uint32_t address, uint8_t value, bool emulated = false);
 
   // Which register of a detected port an address is, if any.
   Register Classify(uint32_t address);

@@ -2,6 +2,7 @@
 // one export writes a byte to a parallel port's data or control register.
 #include <cstdint>
 
+#include "Forwarder.h"
 #include "PortIo.h"
 
 namespace {
@@ -10,8 +11,17 @@ dlportio::PortIo& Ports() {
   static auto* ports = new dlportio::PortIo(dlportio::LinuxKernel(), dlportio::PortIo::Options{});
   return *ports;
 }
+
+dlportio::Forwarder& Emulator() {
+  // Never destroyed either: writes may still come in while the program exits.
+  static auto* forwarder = new dlportio::Forwarder(*dlportio::MakeUnixEmulatorTransport().release());
+  return *forwarder;
+}
 }  // namespace
 
+// Every write goes to the LED matrix emulator, if one runs, and to the real
+// port, if there is one at that address.
 extern "C" __attribute__((visibility("default"))) void DlPortWritePortUchar(uint32_t port, uint8_t value) {
-  Ports().Write(port, value);
+  const bool emulated = Emulator().Write(port, value);
+  Ports().Write(port, value, emulated);
 }
