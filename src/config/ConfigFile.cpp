@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -115,12 +116,50 @@ void WriteWhole(const fs::path& file, int fd, const ConfigBytes& bytes) {
   if (static_cast<size_t>(n) != bytes.size()) throw FileError(FileErrorCause::DiskFull, FullPath(file), 0);
 }
 
+// The file a save replaces: the file itself, or what a symbolic link points
+// to, so that the link stays.
+fs::path ReplacedPath(const fs::path& file) {
+  struct stat link;
+  if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    std::error_code ec;
+    fs::path resolved = fs::canonical(file, ec);
+    if (!ec) return resolved;
+  }
+  return file;
+}
+
+// Temporary files are named ".glowens.cfg.<digits>.tmp" beside the file.
+std::string TemporaryPrefix(const fs::path& target) { return "." + target.filename().string() + "."; }
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - 4, 4, ".tmp") != 0) {
+    return false;
+  }
+  return std::all_of(name.begin() + static_cast<long>(prefix.size()), name.end() - 4,
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Removes the temporary files of saves that were killed before their rename.
+// Called while we hold the file's lock, when no other copy is saving.
+void RemoveLeftovers(const fs::path& file) {
+  const fs::path target = ReplacedPath(file);
+  const std::string prefix = TemporaryPrefix(target);
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code ignored;
+    if (IsTemporaryName(name, prefix) && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
+  }
+}
+
 UniqueFd CreateTemporary(const fs::path& target, std::string& tempName) {
   static std::mt19937_64 generator{std::random_device{}()};
   for (int attempt = 0; attempt < 100; ++attempt) {
     fs::path temp = target;
-    temp.replace_filename("." + target.filename().string() + "." + std::to_string(generator() % 1000000000) +
-                          ".tmp");
+    temp.replace_filename(TemporaryPrefix(target) + std::to_string(generator() % 1000000000) + ".tmp");
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (fd >= 0 || errno != EEXIST) {
       tempName = temp.string();
@@ -144,14 +183,7 @@ void SyncDirectory(const fs::path& target) {
 // file can be created, an existing writable file is rewritten in place; with
 // no existing file that counts as a failed open and nothing happens.
 void ReplaceContent(const fs::path& file, int existing, const struct stat* existingStat, const ConfigBytes& bytes) {
-  fs::path target = file;
-  struct stat link;
-  if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    std::error_code ec;
-    fs::path resolved = fs::canonical(file, ec);
-    if (!ec) target = resolved;  // keep the link, replace what it points to
-  }
-
+  const fs::path target = ReplacedPath(file);
   std::string tempName;
   UniqueFd temp = CreateTemporary(target, tempName);
   if (!temp.IsOpen()) {
@@ -254,6 +286,7 @@ ConfigRecord LoadConfig(const fs::path& file) {
       break;
   }
 
+  RemoveLeftovers(file);
   const off_t size = st.st_size;
   if (size > 0) {
     uint8_t header[12];

@@ -30,6 +30,7 @@ ConfigRecord FactoryConfig();
 // An empty or refused file is replaced with the factory record; a missing file
 // is created with it. A file that cannot be opened (read-only, locked by
 // another copy, no access) is left alone and the factory record is returned.
+// Temporary files that a killed save left beside the file are removed.
 // Throws FileError for errors after the file was opened.
 ConfigRecord LoadConfig();
 ConfigRecord LoadConfig(const std::filesystem::path& file);
