@@ -205,6 +205,48 @@ TEST(ConfigFile, MissingFolderIsPassedOverSilently) {
   EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+// Runs fn in a child process as a user other than root (root may create files
+// anywhere); returns the child's exit status, or -1 when no such user exists.
+template <typename Fn>
+int RunUnprivileged(Fn fn) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(99);
+    ::_exit(fn() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) != 99 ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ConfigFile, WritableFileInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
+  TempDir dir;
+  const std::filesystem::path folder = dir.Path() / "fixed";
+  std::filesystem::create_directory(folder);
+  const std::filesystem::path file = folder / "glowens.cfg";
+  WriteBytes(file, PlayedFile(172, 0));
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+  }
+  ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+
+  const int status = RunUnprivileged([&] {
+    try {
+      if (std::memcmp(LoadConfig(file).aszNames[0], "Wendor", 7) != 0) return false;  // repaired
+      SaveConfig(FactoryConfig(), folder / "new.cfg");  // cannot be created: passed over
+      return true;
+    } catch (const FileError&) {
+      return false;
+    }
+  });
+  if (status < 0) GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadBytes(file), FactoryFileBytes());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  ::chmod(folder.c_str(), 0755);
+}
+
 // ---- errors after the file was opened
 
 int g_nStored = 0;  // bytes the injected write claims to have stored
