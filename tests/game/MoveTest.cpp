@@ -63,6 +63,7 @@ TEST_F(GameTest, WithWallsEveryEdgeIsACrashAndARestartAt2_5HeadingRight) {
     EXPECT_EQ(game.m_nLength, 2);
     EXPECT_EQ(game.m_nScore, 77);
     EXPECT_EQ(Led(), Dark());
+    ASSERT_FALSE(Frames().empty());
     EXPECT_EQ(Frames().back(), Dark());
     EXPECT_EQ(window.Title(), "Punkte: 77, Leben: " + std::to_string(lives - 1));
     EXPECT_EQ(window.ScreenText(), Dark());

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr int32_t kFactoryScores[10] = {1800, 1700, 1600, 1500, 1400, 1300, 1200, 1100, 1000, 900};
-constexpr int kOtherKeys[] = {0x20, 0x58, 0x0D + 0x100};  // space, X, something unmapped
+constexpr int kOtherKeys[] = {0x20, 0x58, 0x70};  // space, X, F1
 constexpr int kDirectionKeys[] = {kVkLeft, kVkUp, kVkRight, kVkDown, kVkA, kVkW, kVkD, kVkS,
                                   kVkNumpad4, kVkNumpad8, kVkNumpad6, kVkNumpad2};
 
