@@ -1,0 +1,19 @@
+// The emulator without a window: every latched frame goes to a stream as
+// text, until a signal (SIGINT, SIGTERM) stops it.
+#pragma once
+
+#include <cstdio>
+
+#include "Options.h"
+
+namespace vovarozer {
+
+// Returns the process's exit code.
+int RunHeadless(const Options& options, std::FILE* out);
+
+// SIGINT and SIGTERM set the stop flag (and interrupt a wait) instead of
+// ending the process, so that the socket is removed on the way out.
+void InstallStopHandlers();
+bool StopRequested();
+
+}  // namespace vovarozer
