@@ -38,8 +38,14 @@ CSnakeingWnd::CSnakeingWnd(wxWindow* parent, CSnakeingDlg& game)
     m_game.AttachWindow(this);
     m_game.OnInitDialog();
   });
+  // The window has no controls: it takes the keyboard focus itself, so that
+  // every key-down reaches it.
+  SetCanFocus(true);
   Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
-    if (event.IsShown()) Raise();
+    if (event.IsShown()) {
+      Raise();
+      SetFocus();
+    }
     event.Skip();
   });
 }

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The main dialog: the first start, the settings going through the controls
+# into the file, and Escape against "Beenden".
+source "$(dirname "$0")/lib.sh"
+
+# First start without a file: the factory record is written at once, and the
+# controls show it (slider at the fast end, both boxes clear, 888), which
+# "Beenden" stores back unchanged.
+start_app
+shot first-start
+expect_eq "$(cfg get glowens.cfg size)" 172 "file size after the first start"
+factory=$(cfg write /dev/stdout | od -An -tx1)
+expect_eq "$(od -An -tx1 glowens.cfg)" "$factory" "file after the first start"
+keys shift+Tab Return   # from "Start" back to "Beenden"
+wait_exit
+expect_eq "$(od -An -tx1 glowens.cfg)" "$factory" "file after Beenden on the first start"
+
+# Stored settings through the controls and back: each row is
+#   file fields | expected speed walls screenoff port portsel after Beenden
+while IFS='|' read -r fields expected; do
+  cfg write glowens.cfg $fields
+  start_app
+  keys shift+Tab Return
+  wait_exit
+  got=$(cfg get glowens.cfg speed walls screenoff port portsel)
+  expect_eq "$got" "$expected" "settings after Beenden from [$fields]"
+done <<'ROWS'
+speed=150 walls=1 screenoff=1 port=632 portsel=2|99 1 1 632 -1
+speed=-7 walls=0 screenoff=1 port=65000|0 0 1 65000 -1
+speed=42 walls=2 screenoff=0 port=255|42 0 0 255 -1
+ROWS
+
+# Slider moved, then Escape: nothing is saved. The same move, then "Beenden":
+# saved. Tab order from "Start": "Info && HS", then the slider.
+cfg write glowens.cfg speed=20 walls=1
+before=$(od -An -tx1 glowens.cfg)
+start_app
+keys Tab Tab Right Right Right Right Right
+shot slider-moved
+keys Escape
+wait_exit
+expect_eq "$(od -An -tx1 glowens.cfg)" "$before" "file after Escape"
+
+start_app
+keys Tab Tab Right Right Right Right Right
+keys shift+Tab shift+Tab shift+Tab Return
+wait_exit
+expect_eq "$(cfg get glowens.cfg speed walls)" "25 1" "speed and walls saved by Beenden"
