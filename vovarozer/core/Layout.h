@@ -34,9 +34,10 @@ inline LedLayout ComputeLayout(int width, int height) {
   layout.stripHeight = std::clamp(height / 12, 14, 28);
   const int boardHeight = std::max(0, height - layout.stripHeight);
   layout.stripTop = boardHeight;
-  layout.pitch = std::max(0.0, std::min(width / 18.0, boardHeight / 8.0));
+  // Half a pitch of board around the LEDs.
+  layout.pitch = std::max(0.0, std::min(width / 19.0, boardHeight / 9.0));
   layout.left = (width - 18 * layout.pitch) / 2;
-  layout.top = (boardHeight - 8 * layout.pitch) / 2;
+  layout.top = (boardHeight - 8 * layout.pitch) / 2 + layout.pitch * 0.25;
   layout.radius = 0.38 * layout.pitch;
   return layout;
 }
