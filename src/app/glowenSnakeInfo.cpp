@@ -49,8 +49,9 @@ glowenSnakeInfo::glowenSnakeInfo(wxWindow* parent)
   new wxStaticText(this, wxID_ANY, InfoText(), r.GetPosition(), r.GetSize(),
                    wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
   r = at(129, 26, 41, 85);
+  // The points column scrolls sideways rather than breaking a long number.
   m_editScores = new wxTextCtrl(this, kIdScores, wxEmptyString, r.GetPosition(), r.GetSize(),
-                                wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE | wxTE_NO_VSCROLL);
+                                wxTE_MULTILINE | wxTE_READONLY | wxTE_CENTRE | wxTE_NO_VSCROLL | wxTE_DONTWRAP);
   SetClientSize(DluSize(this, 219, 186));
   CentreOnParent();
 

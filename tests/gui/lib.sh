@@ -109,3 +109,35 @@ pixels() {
   done
   /usr/bin/convert "$file" -format "$fmt" info:
 }
+
+# The field's lit cells as "column,row" words (row by row), judged by each
+# cell's centre pixel; fails when a centre is neither the lit nor the unlit
+# colour.
+lit_cells() {
+  local wid=$1 c r xy=() out=() i=0 lit=""
+  for ((r = 1; r <= 8; r++)); do
+    for ((c = 1; c <= 18; c++)); do xy+=("$((16 + 14 * (c - 1))),$((12 + 14 * (r - 1)))"); done
+  done
+  read -r -a out <<<"$(pixels "$wid" "${xy[@]}")"
+  for ((r = 1; r <= 8; r++)); do
+    for ((c = 1; c <= 18; c++)); do
+      case "${out[$i]}" in
+        250,40,40) lit+="$c,$r " ;;
+        200,200,200) ;;
+        *) fail "cell $c,$r shows ${out[$i]}" ;;
+      esac
+      i=$((i + 1))
+    done
+  done
+  echo "${lit% }"
+}
+
+# The lit cells of an 8-line picture of '#' and '.', in lit_cells' format.
+picture_cells() {
+  local r=0 c line lit=""
+  for line in "$@"; do
+    r=$((r + 1))
+    for ((c = 1; c <= ${#line}; c++)); do [[ "${line:c-1:1}" == "#" ]] && lit+="$c,$r "; done
+  done
+  echo "${lit% }"
+}
