@@ -33,13 +33,18 @@ RuntimeFolder::~RuntimeFolder() {
 
 void RuntimeFolder::Use() const { setenv("XDG_RUNTIME_DIR", path_.c_str(), 1); }
 
-EmulatorProcess::EmulatorProcess(const std::string& program, const std::vector<std::string>& arguments) {
+EmulatorProcess::EmulatorProcess(const std::string& program, const std::vector<std::string>& arguments,
+                                 bool discardOutput) {
   int outPipe[2];
   int errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  if (discardOutput) {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+  }
   posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
   std::vector<std::string> all{program};
   all.insert(all.end(), arguments.begin(), arguments.end());

@@ -37,8 +37,10 @@ struct PrintedFrame {
 class EmulatorProcess {
  public:
   // Starts the program with the given arguments; waits up to 20 s for it to
-  // listen (or to fail, see Failed()).
-  EmulatorProcess(const std::string& program, const std::vector<std::string>& arguments);
+  // listen (or to end, see Listening()). With discardOutput its standard
+  // output goes to /dev/null and NextFrame finds nothing.
+  EmulatorProcess(const std::string& program, const std::vector<std::string>& arguments,
+                  bool discardOutput = false);
   ~EmulatorProcess();  // SIGTERM, then SIGKILL when it does not end
   EmulatorProcess(const EmulatorProcess&) = delete;
   EmulatorProcess& operator=(const EmulatorProcess&) = delete;
