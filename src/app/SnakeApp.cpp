@@ -1,6 +1,7 @@
 #include "SnakeApp.h"
 
 #include <wx/image.h>
+#include <wx/event.h>
 #include <wx/init.h>
 
 #include "AppCommon.h"
@@ -12,6 +13,9 @@ bool CSnakeApp::OnInit() {
   // No call to wxApp::OnInit: the program takes no command-line options.
   SetAppName(AppName());
   wxImage::AddHandler(new wxPNGHandler);
+  // No window of the program handles idle events: do not send them to every
+  // window after each timer event of a running game.
+  wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
   return true;
 }
 

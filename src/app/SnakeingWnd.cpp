@@ -21,6 +21,10 @@ CSnakeingWnd::CSnakeingWnd(wxWindow* parent, CSnakeingDlg& game)
     : wxDialog(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxCAPTION | wxSTAY_ON_TOP),
       m_game(game) {
   SetDialogFont(this);
+  // Fix the theme's colours on the window: every device context taken for
+  // drawing a cell would otherwise look them up in the theme again.
+  SetBackgroundColour(GetBackgroundColour());
+  SetForegroundColour(GetForegroundColour());
   // The window's size in dialog units, but never smaller than the field with
   // its margins (x 10..260, y 6..116, the same margins right and below).
   const wxSize dlu = DluSize(this, 181, 74);
@@ -97,7 +101,15 @@ void CSnakeingWnd::OnTimerEvent(wxTimerEvent& event) {
   }
   const auto wait = duration_cast<microseconds>(tick->deadline - now).count();
   tick->timer.StartOnce(std::max<int>(1, static_cast<int>((wait + 500) / 1000)));
+
+  // One device context serves all the drawing of this event (a move draws
+  // two cells, the animation up to 288); an event handled re-entrantly in a
+  // message box's loop gets its own.
+  std::unique_ptr<wxDC> dc;
+  std::unique_ptr<wxDC>* const outer = m_pEventDC;
+  m_pEventDC = &dc;
   m_game.OnTimer(id);
+  m_pEventDC = outer;
 }
 
 void CSnakeingWnd::SetTitle(const std::string& text) {
@@ -125,6 +137,11 @@ void CSnakeingWnd::FillRect(int left, int top, int width, int height, Rgb colour
     return;
   }
   if (!IsShownOnScreen()) return;
+  if (m_pEventDC != nullptr) {
+    if (!*m_pEventDC) *m_pEventDC = std::make_unique<wxClientDC>(this);
+    fill(**m_pEventDC);
+    return;
+  }
   wxClientDC dc(this);
   fill(dc);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <chrono>
+#include <memory>
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -52,5 +53,8 @@ class CSnakeingWnd : public wxDialog, public IGameWindow {
   CSnakeingDlg& m_game;
   std::array<Tick, 3> m_ticks;  // ids 101, 102, 103
   wxDC* m_pPaintDC = nullptr;  // set while the paint handler runs
+  // The client-area device context of the timer event being handled, taken
+  // at its first drawing and released when the event is done.
+  std::unique_ptr<wxDC>* m_pEventDC = nullptr;
   bool m_bEnded = false;
 };
