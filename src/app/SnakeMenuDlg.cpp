@@ -48,7 +48,12 @@ CSnakeMenuDlg::CSnakeMenuDlg(wxWindow* parent)
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStart(); }, kIdStart);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInfo(); }, kIdInfo);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, kIdBeenden);
-  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { OnClose(); });
+  Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
+    OnClose();
+    // A close that cannot be refused (the session ends) ends the dialog even
+    // when nothing could be stored.
+    if (!event.CanVeto() && IsModal()) EndModal(wxID_CANCEL);
+  });
   Bind(wxEVT_CHAR_HOOK, &CSnakeMenuDlg::OnCharHook, this);
 }
 

@@ -10,12 +10,43 @@ start_app
 keys Return
 game=$(wait_window '^Punkte: 0, Leben: 3$')
 
-# Close every box with Enter until the name dialog comes.
+game_frame=$(picture_cells .##...#..#...#.### '#....#.#.##.##.##.' '#.##.###.#.#.#.#..' .##..#.#.#...#.### \
+  .................. .................. .................. ..................)
+over_frame=$(picture_cells .................. .................. .................. .................. \
+  ..##..#.#.###.##.. .#..#.#.#.##..#.#. .#..#.###.#...##.. ..##...#..###.#.#.)
+
+# Waits until the field has shown both animation frames.
+see_both_frames() {
+  local seen="" cells="" i
+  for ((i = 0; i < 60 && ${#seen} < 8; i++)); do
+    cells=$(lit_cells "$game")
+    [[ "$cells" == "$game_frame" && "$seen" != *GAME* ]] && { seen+=GAME; shot "$1-game"; }
+    [[ "$cells" == "$over_frame" && "$seen" != *OVER* ]] && { seen+=OVER; shot "$1-over"; }
+    sleep 0.1
+  done
+  [[ "$seen" == *GAME* && "$seen" == *OVER* ]] || fail "$1: animation frames seen: [$seen], last field [$cells]"
+}
+
+# Close the crash boxes with Enter until the game-over box comes (the title
+# then shows no lives left).
+over_box=""
 for ((i = 0; i < 600; i++)); do
-  [[ -n "$(windows '^Du hast eine Highscore!!!!$')" ]] && break
-  if [[ $(count '^glowenSnake$') -eq 2 ]]; then keys Return; fi
+  if [[ $(count '^glowenSnake$') -eq 2 ]]; then
+    if [[ "$(title_of "$game")" == *"Leben: 0" ]]; then
+      over_box=$(windows '^glowenSnake$' | grep -vx "$MAIN" | tail -1)
+      break
+    fi
+    keys Return
+  fi
   sleep 0.05
 done
+[[ -n "$over_box" ]] || fail "no game-over box"
+# The animation already runs while the box is open: move the box off the
+# game window and watch the field.
+xdotool windowmove "$over_box" 0 0
+see_both_frames during-game-over-box
+focus "$over_box"
+keys Return
 name=$(wait_window '^Du hast eine Highscore!!!!$')
 final=$(title_of "$game")
 [[ "$final" =~ ^Punkte:\ (-?[0-9]+),\ Leben:\ 0$ ]] || fail "title at the end: [$final]"
@@ -44,19 +75,7 @@ keys Return
 wait_count '^Du hast eine Highscore!!!!$' 0
 
 # The animation alternates GAME and OVER on the field.
-game_frame=$(picture_cells .##...#..#...#.### '#....#.#.##.##.##.' '#.##.###.#.#.#.#..' .##..#.#.#...#.### \
-  .................. .................. .................. ..................)
-over_frame=$(picture_cells .................. .................. .................. .................. \
-  ..##..#.#.###.##.. .#..#.#.#.##..#.#. .#..#.###.#...##.. ..##...#..###.#.#.)
-seen=""
-for ((i = 0; i < 60 && ${#seen} < 8; i++)); do
-  cells=$(lit_cells "$game")
-  [[ "$cells" == "$game_frame" && "$seen" != *GAME* ]] && { seen+=GAME; shot frame-game; }
-  [[ "$cells" == "$over_frame" && "$seen" != *OVER* ]] && { seen+=OVER; shot frame-over; }
-  sleep 0.1
-done
-[[ "$seen" == *GAME* && "$seen" == *OVER* ]] || fail "animation frames seen: [$seen], last field [$cells]"
-
+see_both_frames after-name
 focus "$game"
 keys Escape
 wait_count '^Punkte' 0
