@@ -5,8 +5,10 @@
 //
 //   bench_vovarozer [frames] [seconds per CPU phase]
 //
-// Targets: median latency under 1 ms; CPU with the emulator attached at most
-// 1.1 times the CPU without one.
+// Target: median latency under 1 ms. The CPU figures here are those of the
+// port output alone, with no game around it: what forwarding adds per
+// picture. The game's own CPU with and without the emulator (target: at most
+// 1.1 times) is measured on the real program by game_cpu.sh.
 #include <time.h>
 
 #include <algorithm>
@@ -116,10 +118,11 @@ int main(int argc, char** argv) {
   const double perFrame = phaseSeconds / 0.030;
   const double a = Percentile(without, 0.5);
   const double b = Percentile(with, 0.5);
-  std::printf("game CPU at a picture every 30 ms, %.0f s per phase, median of 3:\n", phaseSeconds);
-  std::printf("  without emulator %.2f us per picture, with emulator %.2f us per picture: %.2fx (target: <= 1.1x)\n",
-              a / perFrame * 1e6, b / perFrame * 1e6, b / a);
-  const bool ok = median < 1000.0 && b / a <= 1.1;
-  std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
+  std::printf("CPU of a loop that only sends a picture every 30 ms, %.0f s per phase, median of 3:\n",
+              phaseSeconds);
+  std::printf("  without emulator %.2f us per picture, with emulator %.2f us per picture (+%.2f us)\n",
+              a / perFrame * 1e6, b / perFrame * 1e6, (b - a) / perFrame * 1e6);
+  const bool ok = median < 1000.0;
+  std::printf("latency target %s\n", ok ? "met" : "MISSED");
   return ok ? 0 : 3;
 }

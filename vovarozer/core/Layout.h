@@ -37,7 +37,7 @@ inline LedLayout ComputeLayout(int width, int height) {
   // Half a pitch of board around the LEDs.
   layout.pitch = std::max(0.0, std::min(width / 19.0, boardHeight / 9.0));
   layout.left = (width - 18 * layout.pitch) / 2;
-  layout.top = (boardHeight - 8 * layout.pitch) / 2 + layout.pitch * 0.25;
+  layout.top = (boardHeight - 8 * layout.pitch) / 2;
   layout.radius = 0.38 * layout.pitch;
   return layout;
 }
