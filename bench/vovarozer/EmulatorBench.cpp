@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
   const double b = Percentile(with, 0.5);
   std::printf("CPU of a loop that only sends a picture every 30 ms, %.0f s per phase, median of 3:\n",
               phaseSeconds);
-  std::printf("  without emulator %.2f us per picture, with emulator %.2f us per picture (+%.2f us)\n",
+  std::printf("  without emulator %.2f us per picture, with emulator %.2f us per picture (%+.2f us)\n",
               a / perFrame * 1e6, b / perFrame * 1e6, (b - a) / perFrame * 1e6);
   const bool ok = median < 1000.0;
   std::printf("latency target %s\n", ok ? "met" : "MISSED");
