@@ -17,21 +17,20 @@ keys p
 read -r width height < <(xdotool getwindowgeometry "$game" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
 ((width >= 271 && height >= 123)) || fail "client area ${width}x${height} cannot hold the field"
 
-# Wait for the blink to light the food, then look at the whole field.
+# The field while paused: snake cells in row 5 only, from column 3 on.
+snake=$(lit_cells "$game" | tr ' ' '\n' | grep -v '^14,2$' | tr '\n' ' ')
+[[ "$snake" =~ ^(3,5 |[0-9]+,5 [0-9]+,5 )$ ]] || fail "snake cells after the first moves: [$snake]"
+
+# Exact squares, from one screenshot taken while the blink shows the food:
+# corners lit/unlit, the pixel beside each edge neither.
+#   cell (14,2) x 192..204 y 20..32; (1,1) x 10..22 y 6..18; (18,8) x 248..260 y 104..116
 for ((i = 0; i < 40; i++)); do
-  cells=$(lit_cells "$game")
-  [[ " $cells " == *" 14,2 "* ]] && break
+  read -r -a px <<<"$(pixels "$game" 192,20 204,32 191,20 205,32 192,19 204,33 \
+    10,6 22,18 9,6 23,18 10,5 22,19 248,104 260,116 261,116 260,117)"
+  [[ "${px[0]}" == "$lit_colour" ]] && break
   sleep 0.05
 done
 shot paused
-[[ " $cells " == *" 14,2 "* ]] || fail "the food at 14,2 never lit: [$cells]"
-snake=$(echo "$cells" | tr ' ' '\n' | grep -v '^14,2$' | tr '\n' ' ')
-[[ "$snake" =~ ^(3,5 |[0-9]+,5 [0-9]+,5 )$ ]] || fail "snake cells after the first moves: [$snake]"
-
-# Exact squares: corners lit/unlit, the pixel beside each edge neither.
-#   cell (14,2) x 192..204 y 20..32; (1,1) x 10..22 y 6..18; (18,8) x 248..260 y 104..116
-read -r -a px <<<"$(pixels "$game" 192,20 204,32 191,20 205,32 192,19 204,33 \
-  10,6 22,18 9,6 23,18 10,5 22,19 248,104 260,116 261,116 260,117)"
 expect_eq "${px[0]} ${px[1]}" "$lit_colour $lit_colour" "corners of the lit food cell"
 expect_eq "${px[6]} ${px[7]} ${px[12]} ${px[13]}" \
   "$unlit_colour $unlit_colour $unlit_colour $unlit_colour" "corners of the unlit cells (1,1) and (18,8)"
@@ -49,6 +48,41 @@ wait_count '^Punkte' 0
 focus "$MAIN"
 keys Escape
 wait_exit
+
+# Steering keys reach the game: first game of a run without walls, the snake
+# starts at (14,2) heading right (food at (14,1)). Each key is pressed once;
+# a turn down takes the snake out of row 2.
+# (The third column is pressed in the main dialog first. With Num Lock on,
+# the keypad key that gives KP_Down arrives as the keypad's 2; asking xdotool
+# for KP_2 itself would press Num Lock in the game, which uses up the move
+# period's steering like any key.)
+while IFS='|' read -r key expected before; do
+  cfg write glowens.cfg walls=0 speed=99
+  start_app
+  [[ -z "$before" ]] || keys "$before"
+  keys Return
+  game=$(wait_window '^Punkte: 0, Leben: 3$')
+  focus "$game"
+  keys "$key"
+  sleep 0.7
+  keys p
+  snake=$(lit_cells "$game" | tr ' ' '\n' | grep -v '^14,1$' | tr '\n' ' ')
+  [[ -n "$snake" ]] || fail "no snake cells after [$key]"
+  if [[ "$snake" =~ ^([0-9]+,2\ )+$ ]]; then got=row2; else got=down; fi
+  expect_eq "$got" "$expected" "course after [$key] (snake cells $snake)"
+  keys Escape
+  wait_count '^Punkte' 0
+  focus "$MAIN"
+  keys Escape
+  wait_exit
+done <<'ROWS'
+Down|down
+s|down
+KP_Down|down
+KP_Down|down|Num_Lock
+a|row2
+space|row2
+ROWS
 
 # Fastest speed with walls: the snake runs into the right wall after 17
 # moves. The box waits; the life is taken when Enter closes it.
