@@ -7,7 +7,7 @@ packages=(
   g++ make cmake ninja-build pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  libwxgtk3.2-dev
+  libwxgtk3.2-dev libx11-dev
   xvfb xauth xdotool x11-utils x11-apps imagemagick xclip
   python3
 )
