@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/dcclient.h>
+#include <wx/utils.h>
 
 #include "AppCommon.h"
 #include "EnterYourName.h"
@@ -32,6 +33,7 @@ CSnakeingWnd::CSnakeingWnd(wxWindow* parent, CSnakeingDlg& game)
   SetClientSize(wxSize(std::max(dlu.x, field.x), std::max(dlu.y, field.y)));
   CentreOnScreen();
 
+  m_bRetainFills = wxGetDisplayInfo().type == wxDisplayWayland;
   for (size_t i = 0; i < m_ticks.size(); ++i) {
     m_ticks[i].timer.SetOwner(this, kFirstTimerId + static_cast<int>(i));
   }
@@ -136,6 +138,13 @@ void CSnakeingWnd::FillRect(int left, int top, int width, int height, Rgb colour
     fill(*m_pPaintDC);
     return;
   }
+  if (m_bRetainFills) {
+    const wxRect rect(left, top, width, height);
+    std::erase_if(m_retainedFills, [&](const Fill& fill) { return rect.Contains(fill.rect); });
+    m_retainedFills.push_back({rect, colour});
+    RefreshRect(rect, false);
+    return;
+  }
   if (!IsShownOnScreen()) return;
   if (m_pEventDC != nullptr) {
     if (!*m_pEventDC) *m_pEventDC = std::make_unique<wxClientDC>(this);
@@ -150,6 +159,9 @@ void CSnakeingWnd::OnPaintEvent(wxPaintEvent&) {
   wxPaintDC dc(this);
   m_pPaintDC = &dc;
   m_game.OnPaint();
+  for (const Fill& fill : m_retainedFills) {
+    FillRect(fill.rect.x, fill.rect.y, fill.rect.width, fill.rect.height, fill.colour);
+  }
   m_pPaintDC = nullptr;
 }
 

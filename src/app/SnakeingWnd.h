@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include <wx/dialog.h>
 #include <wx/timer.h>
@@ -56,5 +57,14 @@ class CSnakeingWnd : public wxDialog, public IGameWindow {
   // The client-area device context of the timer event being handled, taken
   // at its first drawing and released when the event is done.
   std::unique_ptr<wxDC>* m_pEventDC = nullptr;
+  // Where a window cannot be drawn on outside its paint handler (Wayland),
+  // fills are kept and painted through a refresh; every paint shows them
+  // again. A fill drops the earlier ones it covers.
+  struct Fill {
+    wxRect rect;
+    Rgb colour;
+  };
+  bool m_bRetainFills = false;
+  std::vector<Fill> m_retainedFills;
   bool m_bEnded = false;
 };
