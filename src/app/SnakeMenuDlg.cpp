@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/panel.h>
 #include <wx/slider.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -29,6 +30,14 @@ constexpr int kIdWalls = 1005;
 constexpr int kIdPort = 1006;
 constexpr int kIdPortList = 1012;
 constexpr int kIdScreenOff = 1015;
+
+// A sunken edge around a label; never a stop of the tab order.
+class EdgePanel : public wxPanel {
+ public:
+  using wxPanel::wxPanel;
+  bool AcceptsFocus() const override { return false; }
+  bool AcceptsFocusFromKeyboard() const override { return false; }
+};
 
 constexpr const char kCreditText[] = "Snake für Vovarozer";
 constexpr const char kControlsText[] =
@@ -66,8 +75,13 @@ void CSnakeMenuDlg::CreateControls() {
   m_buttonStart = new wxButton(this, kIdStart, "Start", r.GetPosition(), r.GetSize());
   m_buttonStart->SetDefault();
   r = at(42, 81, 80, 12);
-  new wxStaticText(this, kIdCredit, wxString::FromUTF8(kCreditText), r.GetPosition(), r.GetSize(),
-                   wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
+  // The toolkit's labels draw no edge: the sunken edge is a panel around it.
+  auto* creditEdge = new EdgePanel(this, wxID_ANY, r.GetPosition(), r.GetSize(), wxBORDER_SUNKEN);
+  const wxSize inside = creditEdge->GetClientSize();
+  auto* credit = new wxStaticText(creditEdge, kIdCredit, wxString::FromUTF8(kCreditText), wxDefaultPosition,
+                                  wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
+  const wxSize text = credit->GetBestSize();
+  credit->SetSize((inside.x - text.x) / 2, (inside.y - text.y) / 2, text.x, text.y);
   r = at(44, 32, 67, 49);
   new wxStaticText(this, wxID_ANY, kControlsText, r.GetPosition(), r.GetSize(), wxST_NO_AUTORESIZE);
   r = at(126, 81, 37, 12);
