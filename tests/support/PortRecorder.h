@@ -29,6 +29,27 @@ vovarozer::MatrixModel Decode(const std::vector<PortWrite>& writes, uint32_t bas
 // Every picture latched by the writes, in order.
 std::vector<vovarozer::Picture> DecodeFrames(const std::vector<PortWrite>& writes, uint32_t base = 888);
 
+// The game-over words as the matrix shows them: GAME in rows 1 to 4, OVER in
+// rows 5 to 8 ('#' lit).
+inline constexpr const char* kGame =
+    ".##...#..#...#.###"
+    "#....#.#.##.##.##."
+    "#.##.###.#.#.#.#.."
+    ".##..#.#.#...#.###"
+    ".................."
+    ".................."
+    ".................."
+    "..................";
+inline constexpr const char* kOver =
+    ".................."
+    ".................."
+    ".................."
+    ".................."
+    "..##..#.#.###.##.."
+    ".#..#.#.#.##..#.#."
+    ".#..#.###.#...##.."
+    "..##...#..###.#.#.";
+
 // A picture from 8 lines of '#' and '.' (whitespace between lines ignored).
 vovarozer::Picture PictureFromText(const char* text);
 

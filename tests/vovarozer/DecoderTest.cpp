@@ -71,24 +71,8 @@ std::vector<Picture> ThroughTheEmulator(const std::vector<Grid>& pictures, int32
   return transport.frames;
 }
 
-const char* const kGame =
-    ".##...#..#...#.###"
-    "#....#.#.##.##.##."
-    "#.##.###.#.#.#.#.."
-    ".##..#.#.#...#.###"
-    ".................."
-    ".................."
-    ".................."
-    "..................";
-const char* const kOver =
-    ".................."
-    ".................."
-    ".................."
-    ".................."
-    "..##..#.#.###.##.."
-    ".#..#.#.#.##..#.#."
-    ".#..#.###.#...##.."
-    "..##...#..###.#.#.";
+using testsupport::kGame;
+using testsupport::kOver;
 
 TEST(Decoder, ShowsExactlyWhatOutputSends) {
   struct Case {

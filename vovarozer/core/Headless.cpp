@@ -26,16 +26,21 @@ void InstallStopHandlers() {
 
 bool StopRequested() { return stopRequested != 0; }
 
-int RunHeadless(const Options& options, std::FILE* out) {
-  Receiver receiver;
+bool OpenAndAnnounce(Receiver& receiver, uint32_t port) {
   std::string error;
   if (!receiver.Open(error)) {
     std::fprintf(stderr, "vovarozer: %s\n", error.c_str());
-    return 1;
+    return false;
   }
   std::fprintf(stderr, "vovarozer: emulating the LED matrix at port %s, listening on %s\n",
-               PortText(options.port).c_str(), receiver.Path().c_str());
+               PortText(port).c_str(), receiver.Path().c_str());
   std::fflush(stderr);
+  return true;
+}
+
+int RunHeadless(const Options& options, std::FILE* out) {
+  Receiver receiver;
+  if (!OpenAndAnnounce(receiver, options.port)) return 1;
 
   FrameSource source(options.port);
   bool warnedForeign = false;

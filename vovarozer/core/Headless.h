@@ -8,6 +8,12 @@
 
 namespace vovarozer {
 
+class Receiver;
+
+// Opens the emulator's socket and says on standard error which port it
+// emulates and where it listens, or why it cannot; false on failure.
+bool OpenAndAnnounce(Receiver& receiver, uint32_t port);
+
 // Returns the process's exit code.
 int RunHeadless(const Options& options, std::FILE* out);
 

@@ -169,14 +169,7 @@ class EmulatorApp : public wxApp {
 
 int RunWindow(const Options& options, int argc, char** argv) {
   Receiver receiver;
-  std::string error;
-  if (!receiver.Open(error)) {
-    std::fprintf(stderr, "vovarozer: %s\n", error.c_str());
-    return 1;
-  }
-  std::fprintf(stderr, "vovarozer: emulating the LED matrix at port %s, listening on %s\n",
-               PortText(options.port).c_str(), receiver.Path().c_str());
-  std::fflush(stderr);
+  if (!OpenAndAnnounce(receiver, options.port)) return 1;
   wxApp::SetInstance(new EmulatorApp(options, receiver));
   // wxEntry takes the arguments as they are; ours are already parsed.
   int wxArgc = argc > 0 ? 1 : 0;
