@@ -115,12 +115,23 @@ void PortIo::Write(uint32_t address, uint8_t value, bool emulated) {
   if (port == nullptr) {
     if (!reportedMissing_ && !emulated && (address & 0xFFFFFC00u) == 0) {
       reportedMissing_ = true;
-      char text[256];
+      // The first write of a picture goes to the control register (base + 2),
+      // so name both bases the address could belong to, and the ports there are.
+      std::string known;
+      for (const auto& port : ports_) {
+        char entry[64];
+        std::snprintf(entry, sizeof entry, "%s%s at %u (0x%X)", known.empty() ? "" : ", ",
+                      port->info.name.c_str(), port->info.base, port->info.base);
+        known += entry;
+      }
+      char text[512];
       std::snprintf(text, sizeof text,
-                    "dlportio: no parallel port at I/O address %u (0x%X); writes to it are dropped. "
-                    "Check the port address, and that the kernel modules parport_pc and ppdev are "
-                    "loaded (modprobe parport_pc ppdev).",
-                    address, address);
+                    "dlportio: I/O address %u (0x%X) is not the data or control register of a "
+                    "parallel port the kernel knows (ports: %s); writes to it are dropped. Check the "
+                    "port address (base %u or %u), and that the kernel modules parport_pc and ppdev "
+                    "are loaded (modprobe parport_pc ppdev).",
+                    address, address, known.empty() ? "none" : known.c_str(), address,
+                    address >= 2 ? address - 2 : address);
       ReportOnce(text);
     }
     return;

@@ -199,6 +199,19 @@ TEST_F(Fixture, NoPortAtTheAddressIsReportedOnce) {
   io.Write(890, 3);
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_NE(reports[0].find("888 (0x378)"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("ports: none"), std::string::npos) << reports[0];
+}
+
+// A picture starts with a control write: the report names the base it may
+// belong to and the ports that do exist.
+TEST_F(Fixture, ReportOfAControlAddressNamesTheBaseAndTheKnownPorts) {
+  kernel.AddPort(0, "632\t-1\n", 5);
+  PortIo io(kernel, Inline());
+  io.Write(890, 0x0B);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("890 (0x37A)"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("base 890 or 888"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("parport0 at 632 (0x278)"), std::string::npos) << reports[0];
 }
 
 // A port that another driver holds makes ppdev wait in PPCLAIM: the writer
