@@ -50,4 +50,10 @@ void PictureToCells(const vovarozer::Picture& picture, CellArray& cells) {
   for (size_t i = 0; i < picture.size(); ++i) cells[i] = picture[i];
 }
 
+Grid Cells(const vovarozer::Picture& picture) {
+  Grid grid;
+  PictureToCells(picture, grid.cells);
+  return grid;
+}
+
 }  // namespace testsupport

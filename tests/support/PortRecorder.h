@@ -56,4 +56,10 @@ vovarozer::Picture PictureFromText(const char* text);
 // A cell array (1 = lit) for a picture.
 void PictureToCells(const vovarozer::Picture& picture, CellArray& cells);
 
+// A cell array that can be returned and kept in a vector.
+struct Grid {
+  CellArray cells;
+};
+Grid Cells(const vovarozer::Picture& picture);
+
 }  // namespace testsupport

@@ -42,16 +42,8 @@ class IntoFrameSource : public dlportio::EmulatorTransport {
   void Disconnect() override {}
 };
 
-// A cell array that can be returned and kept in a vector.
-struct Grid {
-  CellArray cells;
-};
-
-Grid Cells(const Picture& picture) {
-  Grid grid;
-  testsupport::PictureToCells(picture, grid.cells);
-  return grid;
-}
+using testsupport::Cells;
+using testsupport::Grid;
 
 dlportio::Forwarder* forwarder = nullptr;
 void ForwardWrite(uint32_t port, uint8_t value) { forwarder->Write(port, value); }

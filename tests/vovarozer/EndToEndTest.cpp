@@ -21,15 +21,8 @@ using vovarozer_testing::RuntimeFolder;
 
 constexpr int kWaitMs = 20000;  // only a hung emulator takes this long
 
-struct Grid {
-  CellArray cells;
-};
-
-Grid Cells(const Picture& picture) {
-  Grid grid;
-  testsupport::PictureToCells(picture, grid.cells);
-  return grid;
-}
+using testsupport::Cells;
+using testsupport::Grid;
 
 Picture RandomPicture(std::mt19937& rng) {
   Picture picture{};
