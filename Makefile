@@ -33,7 +33,10 @@ test-fuzz:
 	  cmake --preset fuzz && cmake --build --preset fuzz -j $(JOBS) && scripts/run-fuzz.sh build/fuzz 20; \
 	else echo "no fuzz targets yet"; fi
 
-run: build
+# The game needs only itself, the port library and the emulator.
+run: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS) --target glowenSnake dlportio vovarozer
 	@scripts/run.sh build/default
 
 clean:
