@@ -111,11 +111,12 @@ void CSnakeMenuDlg::CreateControls() {
   GrowToFit(m_checkScreenOff, true, false);
   r = at(155, 66, 28, 12);
   m_editPort = new wxTextCtrl(this, kIdPort, wxEmptyString, r.GetPosition(), r.GetSize());
-  // Typed input is digits only; pasted text is checked when it is read.
+  // Typed input is digits only; pasted text is checked when it is read. A
+  // character typed with Shift (a capital, a sign) or from another alphabet
+  // is refused like any other; editing keys and Ctrl/Alt shortcuts pass.
   m_editPort->Bind(wxEVT_CHAR, [](wxKeyEvent& event) {
-    const int key = event.GetKeyCode();
-    if (key < WXK_SPACE || key == WXK_DELETE || key >= WXK_START || event.HasAnyModifiers() ||
-        (key >= '0' && key <= '9')) {
+    const wxChar ch = event.GetUnicodeKey();
+    if (ch == WXK_NONE || ch < WXK_SPACE || ch == WXK_DELETE || event.HasModifiers() || (ch >= '0' && ch <= '9')) {
       event.Skip();
     } else {
       wxBell();

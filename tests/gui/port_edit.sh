@@ -2,6 +2,8 @@
 # The port edit: each value is typed, then Enter (the default button
 # "Start"). Out of range or not a number: a message box, no game, and the
 # edit keeps the focus with its text selected, so the next typing replaces it.
+# Only digits can be typed: capital letters, shifted signs and letters of
+# other alphabets do not reach the edit.
 source "$(dirname "$0")/lib.sh"
 
 to_port_edit() { keys Tab Tab Tab Tab Tab; }  # Start -> Info, slider, walls, screen, port
@@ -37,6 +39,7 @@ done <<'ROWS'
 12abc|refused
 255|accepted
 65000|accepted
+3A!д00|accepted
 ROWS
 
 # "Beenden" with an invalid port: the message once, the dialog stays open and
