@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The info dialog: the two columns, line for line, read back through the
-# clipboard; OK, Enter, Escape all close it and the main dialog carries on.
+# clipboard; Enter (OK), Escape and the close box all close it and the main
+# dialog carries on.
 source "$(dirname "$0")/lib.sh"
 
 cfg write glowens.cfg names=Jürgen,,Zoë,Wendor,x,y,z,ABCDEFGHI,q,r \
   scores=2147483647,0,-5,1500,14,13,12,11,10,-2147483648
 start_app
 keys Tab                                   # "Start" -> "Info && HS"
-for close in Escape Return; do
+for close in Escape Return close-box; do
   keys Return                              # the focus stays on "Info && HS"
   info=$(wait_window '^Info und Highscores$')
   focus "$info"
@@ -21,7 +22,7 @@ for close in Escape Return; do
     od -An -c | tr -s ' ')
   expect_eq "$names" "$expected_names" "names column"
   expect_eq "$scores" "$expected_scores" "points column"
-  keys "$close"
+  if [[ "$close" == close-box ]]; then close_box "$info"; else keys "$close"; fi
   wait_count '^Info und Highscores$' 0
   focus "$MAIN"
 done

@@ -1,11 +1,12 @@
 # Shared helpers of the window tests. Each test script runs inside its own
 # X server (xvfb-run -a) and starts the real program in a fresh temporary
 # working directory, so that glowens.cfg there is the test's own file.
-#   usage from a test: source lib.sh <program> <screenshot-dir>
+#   usage from a test: source lib.sh <program> <screenshot-dir> <fullwrite.so> <wmclose>
 set -euo pipefail
 
 BIN=$1
 SHOTS=$2
+WMCLOSE=${4:-}
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 TEST=$(basename "$0" .sh)
 WORK=$(mktemp -d)
@@ -62,6 +63,10 @@ wait_window() {
 }
 
 title_of() { xdotool getwindowname "$1"; }
+
+# The window's close box (there is no window manager: the request is sent
+# directly).
+close_box() { "$WMCLOSE" "$1"; sleep 0.15; }
 
 wait_title() {  # wait_title <window> <exact title>
   local i

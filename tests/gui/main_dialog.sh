@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The main dialog: the first start, the settings going through the controls
-# into the file, and Escape against "Beenden".
+# into the file, and Escape against "Beenden" and the close box.
 source "$(dirname "$0")/lib.sh"
 
 # First start without a file: the factory record is written at once; the
@@ -50,3 +50,10 @@ keys Tab Tab Right Right Right Right Right
 keys shift+Tab shift+Tab shift+Tab Return
 wait_exit
 expect_eq "$(cfg get glowens.cfg speed walls)" "25 1" "speed and walls saved by Beenden"
+
+# The close box stores the controls as "Beenden" does.
+start_app
+keys Tab Tab Left Left Tab space
+close_box "$MAIN"
+wait_exit
+expect_eq "$(cfg get glowens.cfg speed walls)" "23 0" "speed and walls saved by the close box"

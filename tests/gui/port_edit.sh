@@ -42,18 +42,25 @@ done <<'ROWS'
 3A!д00|accepted
 ROWS
 
-# "Beenden" with an invalid port: the message once, the dialog stays open and
-# nothing is saved.
-start_app
-to_port_edit
-typed 65001
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
-wait_count '^glowenSnake$' 2
-keys Return
-wait_count '^glowenSnake$' 1
-sleep 0.3
-kill -0 "$APP_PID" || fail "the program ended after Beenden with an invalid port"
-expect_eq "$(od -An -tx1 glowens.cfg)" "$before" "file after Beenden with port 65001"
-focus "$MAIN"
-keys Escape
-wait_exit
+# "Beenden" or the close box with an invalid port: the message once, the
+# dialog stays open and nothing is saved.
+for way in Beenden close-box; do
+  start_app
+  to_port_edit
+  typed 65001
+  if [[ "$way" == Beenden ]]; then
+    keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Return
+  else
+    close_box "$MAIN"
+  fi
+  wait_count '^glowenSnake$' 2
+  keys Return
+  wait_count '^glowenSnake$' 1
+  sleep 0.3
+  kill -0 "$APP_PID" || fail "the program ended after $way with an invalid port"
+  expect_eq "$(count '^glowenSnake$')" 1 "windows after the message of $way"
+  expect_eq "$(od -An -tx1 glowens.cfg)" "$before" "file after $way with port 65001"
+  focus "$MAIN"
+  keys Escape
+  wait_exit
+done

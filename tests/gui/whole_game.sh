@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A whole game with walls at the fastest speed against a low table: three
-# crash boxes, the game-over box, the name dialog (Escape, an empty name, a
-# character the file cannot hold, the 9-character limit), the game-over
-# animation, and the entry in the saved file.
+# crash boxes, the game-over box, the name dialog (Escape, a close request, an
+# empty name, a character the file cannot hold, the 9-character limit), the
+# game-over animation, and the entry in the saved file.
 source "$(dirname "$0")/lib.sh"
 
 cfg write glowens.cfg walls=1 speed=0 scores=-1,-1,-1,-1,-1,-1,-1,-1,-1,-1 names=A,B,C,D,E,F,G,H,I,J
@@ -55,8 +55,9 @@ shot name-dialog
 
 focus "$name"
 keys Escape
+close_box "$name"
 sleep 0.3
-expect_eq "$(count '^Du hast eine Highscore!!!!$')" 1 "name dialogs after Escape"
+expect_eq "$(count '^Du hast eine Highscore!!!!$')" 1 "name dialogs after Escape and a close request"
 keys Return                      # empty name: "Gib deinen Namen ein!"
 wait_count '^glowenSnake$' 2
 keys Return
