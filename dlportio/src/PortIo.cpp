@@ -95,12 +95,6 @@ PortIo::Port* PortIo::FindPort(uint32_t address, Register& which) {
   return nullptr;
 }
 
-Register PortIo::Classify(uint32_t address) {
-  Register which = Register::None;
-  FindPort(address, which);
-  return which;
-}
-
 void PortIo::ReportOnce(const std::string& message) {
   bool expected = false;
   if (reported_.compare_exchange_strong(expected, true)) {

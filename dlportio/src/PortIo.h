@@ -63,13 +63,9 @@ class PortIo {
   // shows the writes (emulated), a missing port is not reported.
   void Write(uint32_t address, uint8_t value, bool emulated = false);
 
-  // Which register of a detected port an address is, if any.
-  Register Classify(uint32_t address);
-
   // Waits until no claim is under way (tests).
   void WaitForClaims();
 
-  bool Reported() const { return reported_.load(); }
 
  private:
   enum State : int { kUnclaimed, kClaiming, kClaimed, kFailed };

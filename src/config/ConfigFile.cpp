@@ -226,6 +226,14 @@ void ForEachInt32Offset(Fn fn) {
   for (size_t offset = offsetof(ConfigRecord, anScores); offset < sizeof(ConfigRecord); offset += 4) fn(offset);
 }
 
+// What a write stores: the record with its magic and its length set.
+ConfigBytes StampedFileBytes(const ConfigRecord& record) {
+  ConfigRecord out = record;
+  std::memcpy(out.szMagic, "GWCFG", 6);
+  out.nLength = kConfigRecordSize;
+  return ConfigToFileBytes(out);
+}
+
 }  // namespace
 
 ConfigBytes ConfigToFileBytes(const ConfigRecord& record) {
@@ -299,10 +307,7 @@ ConfigRecord LoadConfig(const fs::path& file) {
     }
   }
   // Empty or not accepted: the factory record replaces it, still under our lock.
-  ConfigRecord out = factory;
-  std::memcpy(out.szMagic, "GWCFG", 6);
-  out.nLength = kConfigRecordSize;
-  ReplaceContent(file, fd.Get(), &st, ConfigToFileBytes(out));
+  ReplaceContent(file, fd.Get(), &st, StampedFileBytes(factory));
   if (!fd.Close()) Raise(file, errno);
   return factory;
 }
@@ -310,10 +315,7 @@ ConfigRecord LoadConfig(const fs::path& file) {
 void SaveConfig(const ConfigRecord& record) { SaveConfig(record, kConfigFileName); }
 
 void SaveConfig(const ConfigRecord& record, const fs::path& file) {
-  ConfigRecord out = record;
-  std::memcpy(out.szMagic, "GWCFG", 6);
-  out.nLength = kConfigRecordSize;
-  const ConfigBytes bytes = ConfigToFileBytes(out);
+  const ConfigBytes bytes = StampedFileBytes(record);
 
   UniqueFd fd;
   struct stat st;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FakeWindow.h"
+#include "LaySnake.h"
 #include "LedMatrix.h"
 #include "PortLibrary.h"
 #include "PortRecorder.h"
@@ -60,23 +61,8 @@ class GameTest : public ::testing::Test {
     testsupport::ClearRecordedWrites();
   }
 
-  // Replaces the snake: the cells head first, all lit on screen and in the
-  // buffer, fully grown, steering open. Everything else on the field goes dark.
-  void Lay(std::initializer_list<CellPos> cells, int32_t direction) {
-    theLedMatrix.Fill(0);
-    int32_t n = 0;
-    for (const CellPos& cell : cells) {
-      game.m_body[n++] = cell;
-      theLedMatrix.SetCell(cell.x, cell.y, 1);
-      game.DrawCellOn(cell.x, cell.y);
-    }
-    game.m_nHeadX = game.m_body[0].x;
-    game.m_nHeadY = game.m_body[0].y;
-    game.m_nLength = n;
-    game.m_nGrown = n;
-    game.m_nDirection = direction;
-    game.m_bSteerOpen = 1;
-  }
+  // Replaces the snake (see LaySnake).
+  void Lay(std::initializer_list<CellPos> cells, int32_t direction) { LaySnake(game, cells, direction); }
 
   // Moves the food; lit as in the blink's on phase, or dark.
   void Food(CellPos cell, bool lit) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FakeWindow.h"
+#include "LaySnake.h"
 #include "LedMatrix.h"
 #include "PortLibrary.h"
 #include "Random.h"
@@ -20,18 +21,8 @@ class ScreenOnly : public ::testing::Test {
     SetRandomStateForTesting(0);
     game.m_nPortAddress = 888;
   }
-  void Lay(std::initializer_list<CellPos> cells, int32_t direction) {
-    int32_t n = 0;
-    for (const CellPos& cell : cells) {
-      game.m_body[n++] = cell;
-      game.DrawCellOn(cell.x, cell.y);
-    }
-    game.m_nHeadX = game.m_body[0].x;
-    game.m_nHeadY = game.m_body[0].y;
-    game.m_nLength = n;
-    game.m_nGrown = n;
-    game.m_nDirection = direction;
-  }
+  // The buffer is inactive: only the screen shows the snake.
+  void Lay(std::initializer_list<CellPos> cells, int32_t direction) { gametest::LaySnake(game, cells, direction); }
 
   testsupport::FakeWindow window{&game};
   CSnakeingDlg game{&window};

@@ -38,6 +38,13 @@ bool OpenAndAnnounce(Receiver& receiver, uint32_t port) {
   return true;
 }
 
+void WarnOnceOfForeignPort(const FrameSource& source, bool& warned) {
+  if (warned || !source.ForeignPort()) return;
+  warned = true;
+  std::fprintf(stderr, "vovarozer: writes arrive for I/O address %s, which is not port %s; is the game set to another port?\n",
+               PortText(*source.ForeignPort()).c_str(), PortText(source.Base()).c_str());
+}
+
 int RunHeadless(const Options& options, std::FILE* out) {
   Receiver receiver;
   if (!OpenAndAnnounce(receiver, options.port)) return 1;
@@ -55,11 +62,7 @@ int RunHeadless(const Options& options, std::FILE* out) {
         }
       });
     });
-    if (!warnedForeign && source.ForeignPort()) {
-      warnedForeign = true;
-      std::fprintf(stderr, "vovarozer: writes arrive for I/O address %s, which is not port %s; is the game set to another port?\n",
-                   PortText(*source.ForeignPort()).c_str(), PortText(options.port).c_str());
-    }
+    WarnOnceOfForeignPort(source, warnedForeign);
   }
   return 0;
 }

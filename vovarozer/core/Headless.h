@@ -8,11 +8,16 @@
 
 namespace vovarozer {
 
+class FrameSource;
 class Receiver;
 
 // Opens the emulator's socket and says on standard error which port it
 // emulates and where it listens, or why it cannot; false on failure.
 bool OpenAndAnnounce(Receiver& receiver, uint32_t port);
+
+// Says once on standard error that writes arrive for another port than the
+// emulated one.
+void WarnOnceOfForeignPort(const FrameSource& source, bool& warned);
 
 // Returns the process's exit code.
 int RunHeadless(const Options& options, std::FILE* out);

@@ -30,7 +30,6 @@ void MatrixModel::Write(uint32_t offset, uint8_t value) {
 
 void MatrixModel::Apply(const LineLevels& next) {
   if (next.nAutoFeed && !lines_.nAutoFeed) {
-    ++clocks_;
     for (int k = 0; k < 8; ++k) {
       const unsigned bit = (next.data >> k) & 1u;
       shift_[k] = static_cast<uint16_t>((shift_[k] << 1) | bit);

@@ -52,11 +52,6 @@ class MatrixModel {
   // The LEDs as last latched, and how many latches there have been.
   const Picture& Leds() const { return leds_; }
   uint64_t Latches() const { return latches_; }
-  uint64_t Clocks() const { return clocks_; }
-  const LineLevels& Lines() const { return lines_; }
-
-  // The shift registers' current contents (bit 0 = the newest bit).
-  const std::array<uint16_t, 9>& Registers() const { return shift_; }
 
  private:
   void Apply(const LineLevels& next);
@@ -65,7 +60,6 @@ class MatrixModel {
   std::array<uint16_t, 9> shift_{};
   Picture leds_{};
   uint64_t latches_ = 0;
-  uint64_t clocks_ = 0;
 };
 
 // The 144 cells of a picture as 8 lines of '#' (lit) and '.' (dark).

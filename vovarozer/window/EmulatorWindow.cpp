@@ -116,11 +116,7 @@ class EmulatorFrame : public wxFrame {
           }
         });
       });
-      if (!warnedForeign_ && source_.ForeignPort()) {
-        warnedForeign_ = true;
-        std::fprintf(stderr, "vovarozer: writes arrive for I/O address %s, which is not port %s\n",
-                     PortText(*source_.ForeignPort()).c_str(), PortText(source_.Base()).c_str());
-      }
+      WarnOnceOfForeignPort(source_, warnedForeign_);
     }
   }
 
